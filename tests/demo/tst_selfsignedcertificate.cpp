@@ -15,60 +15,39 @@ class TestSelfSignedCertificate : public QObject
     Q_OBJECT
 
 private slots:
-    void namesTheLoopbackAddress();
-    void validFromOneHourBeforeForThirtyDays();
-    void keyMatchesCertificate();
-    void everyCertificateIsNew();
+    void namesTheLoopbackAddressForThirtyDays();
+    void everyKeyIsNewAndMatchesItsCertificate();
     void moveTransfersOwnership();
 };
 
-void TestSelfSignedCertificate::namesTheLoopbackAddress()
+void TestSelfSignedCertificate::namesTheLoopbackAddressForThirtyDays()
 {
-    const SelfSignedCertificate made = SelfSignedCertificate::create();
+    const QDateTime now(QDate(2026, 3, 14), QTime(12, 0, 0), Qt::UTC);
+    const SelfSignedCertificate made =
+        SelfSignedCertificate::create(std::chrono::system_clock::time_point(std::chrono::milliseconds(now.toMSecsSinceEpoch())));
     const QList<QSslCertificate> parsed = QSslCertificate::fromData(made.certificatePem(), QSsl::Pem);
     QCOMPARE(parsed.size(), 1);
     const QSslCertificate &certificate = parsed.first();
     QCOMPARE(certificate.subjectInfo(QSslCertificate::CommonName), QStringList{"127.0.0.1"});
     QVERIFY(certificate.isSelfSigned());
-
-    const auto alternatives = certificate.subjectAlternativeNames();
-    QCOMPARE(alternatives.values(QSsl::IpAddressEntry), QStringList{"127.0.0.1"});
-    QCOMPARE(alternatives.values(QSsl::DnsEntry), QStringList{"localhost"});
+    QCOMPARE(certificate.subjectAlternativeNames().values(QSsl::IpAddressEntry), QStringList{"127.0.0.1"});
+    QCOMPARE(certificate.subjectAlternativeNames().values(QSsl::DnsEntry), QStringList{"localhost"});
+    QCOMPARE(certificate.effectiveDate(), now.addSecs(-3600));
+    QCOMPARE(certificate.expiryDate(), now.addDays(30));
 }
 
-void TestSelfSignedCertificate::validFromOneHourBeforeForThirtyDays()
-{
-    const QDateTime nowText = QDateTime(QDate(2026, 3, 14), QTime(12, 0, 0), Qt::UTC);
-    const auto now = std::chrono::system_clock::time_point(std::chrono::milliseconds(nowText.toMSecsSinceEpoch()));
-    const SelfSignedCertificate made = SelfSignedCertificate::create(now);
-    const QSslCertificate certificate = QSslCertificate::fromData(made.certificatePem(), QSsl::Pem).value(0);
-    QVERIFY(!certificate.isNull());
-    QCOMPARE(certificate.effectiveDate(), nowText.addSecs(-3600));
-    QCOMPARE(certificate.expiryDate(), nowText.addDays(30));
-}
-
-void TestSelfSignedCertificate::keyMatchesCertificate()
-{
-    const SelfSignedCertificate made = SelfSignedCertificate::create();
-    QVERIFY(made.certificate() != nullptr);
-    QVERIFY(made.privateKey() != nullptr);
-    QCOMPARE(X509_check_private_key(made.certificate(), made.privateKey()), 1);
-
-    const QSslKey key(made.privateKeyPem(), QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
-    QVERIFY(!key.isNull());
-    QCOMPARE(key.length(), 256);
-    QVERIFY(made.privateKeyPem().startsWith("-----BEGIN PRIVATE KEY-----"));
-}
-
-void TestSelfSignedCertificate::everyCertificateIsNew()
+void TestSelfSignedCertificate::everyKeyIsNewAndMatchesItsCertificate()
 {
     const SelfSignedCertificate first = SelfSignedCertificate::create();
     const SelfSignedCertificate second = SelfSignedCertificate::create();
-    QVERIFY(first.privateKeyPem() != second.privateKeyPem());
-    const auto a = QSslCertificate::fromData(first.certificatePem()).value(0);
-    const auto b = QSslCertificate::fromData(second.certificatePem()).value(0);
-    QVERIFY(a.serialNumber() != b.serialNumber());
+    QVERIFY(first.certificate() && first.privateKey());
+    QCOMPARE(X509_check_private_key(first.certificate(), first.privateKey()), 1);
     QCOMPARE(X509_check_private_key(first.certificate(), second.privateKey()), 0);
+    QVERIFY(first.privateKeyPem().startsWith("-----BEGIN PRIVATE KEY-----"));
+    const QSslKey key(first.privateKeyPem(), QSsl::Ec, QSsl::Pem, QSsl::PrivateKey);
+    QCOMPARE(key.length(), 256);
+    QVERIFY(first.privateKeyPem() != second.privateKeyPem());
+    QVERIFY(QSslCertificate(first.certificatePem()).serialNumber() != QSslCertificate(second.certificatePem()).serialNumber());
 }
 
 void TestSelfSignedCertificate::moveTransfersOwnership()
