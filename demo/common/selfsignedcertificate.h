@@ -9,7 +9,7 @@
 namespace ravelin {
 
 // A fresh EC P-256 key with a self-signed X509 certificate for the loopback
-// address: subject CN "127.0.0.1", subjectAltName IP:127.0.0.1 and
+// address: subject CN "127.0.0.1" (unless told otherwise), subjectAltName IP:127.0.0.1 and
 // DNS:localhost, valid from one hour before `now` for 30 days. The object owns
 // both OpenSSL handles and frees them when it goes; it can be moved, not copied.
 // The handles can be given to httplib::SSLServer, which takes its own references.
@@ -17,8 +17,11 @@ class SelfSignedCertificate
 {
 public:
     // Throws std::runtime_error when OpenSSL cannot make the key or the certificate.
+    // Another common name gives a certificate of another subject (for the same
+    // address), as a second authority would have.
     [[nodiscard]] static SelfSignedCertificate create(std::chrono::system_clock::time_point now
-                                                      = std::chrono::system_clock::now());
+                                                      = std::chrono::system_clock::now(),
+                                                      const QByteArray &commonName = "127.0.0.1");
 
     SelfSignedCertificate(SelfSignedCertificate &&other) noexcept;
     SelfSignedCertificate &operator=(SelfSignedCertificate &&other) noexcept;
@@ -32,6 +35,8 @@ public:
     // PEM forms ("-----BEGIN CERTIFICATE-----", "-----BEGIN PRIVATE KEY-----").
     [[nodiscard]] QByteArray certificatePem() const;
     [[nodiscard]] QByteArray privateKeyPem() const;
+    // SHA-256 of the public key's SubjectPublicKeyInfo (DER): the key's pin.
+    [[nodiscard]] QByteArray publicKeySha256() const;
 
 private:
     SelfSignedCertificate(X509 *certificate, EVP_PKEY *privateKey);
